@@ -7,49 +7,65 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
+#include <regex.h>
 
 namespace {
 
-/// RFC 3986, appendix A, and RFC 6874 for the zone; rule by rule.
-std::regex grammar() {
+/// RFC 3986, appendix A, and RFC 6874 for the zone, rule by rule, as an extended regular expression.
+std::string grammar() {
     const std::string unreserved = "[A-Za-z0-9._~-]", escape = "%[0-9A-Fa-f]{2}", marks = "[!$&'()*+,;=]";
     const auto any = [](std::initializer_list<std::string> choices) {
         std::string made;
         for (const auto &choice : choices)
-            made += (made.empty() ? "(?:" : "|") + choice;
+            made += (made.empty() ? "(" : "|") + choice;
         return made + ")";
     };
-    const std::string pchar = any({unreserved, escape, marks, "[:@]"});
-    const std::string segment = pchar + "*", segments = "(?:/" + segment + ")*";
+    const std::string pchar = any({unreserved, escape, marks, "[@:]"});
+    const std::string segment = pchar + "*", segments = "(/" + segment + ")*";
     const std::string octet = any({"25[0-5]", "2[0-4][0-9]", "1[0-9]{2}", "[1-9][0-9]", "[0-9]"});
     const std::string four = octet + "\\." + octet + "\\." + octet + "\\." + octet;
-    const std::string group = "[0-9A-Fa-f]{1,4}", groups = "(?:" + group + ":)";
+    const std::string group = "[0-9A-Fa-f]{1,4}", groups = "(" + group + ":)";
     const std::string last = any({group + ":" + group, four});
     const auto upTo = [&](int count) {
-        return "(?:" + groups + "{0," + std::to_string(count) + "}" + group + ")?::";
+        return "(" + groups + "{0," + std::to_string(count) + "}" + group + ")?::";
     };
     const std::string six = any({groups + "{6}" + last, "::" + groups + "{5}" + last,
-                                 "(?:" + group + ")?::" + groups + "{4}" + last,
+                                 "(" + group + ")?::" + groups + "{4}" + last,
                                  upTo(1) + groups + "{3}" + last, upTo(2) + groups + "{2}" + last,
                                  upTo(3) + groups + last, upTo(4) + last, upTo(5) + group, upTo(6)});
     const std::string address = "\\[" +
-                                any({six + "(?:%25" + any({unreserved, escape}) + "+)?",
+                                any({six + "(%25" + any({unreserved, escape}) + "+)?",
                                      "[vV][0-9A-Fa-f]+\\." + any({unreserved, marks, ":"}) + "+"}) +
                                 "\\]";
-    const std::string authority = "(?:" + any({unreserved, escape, marks, ":"}) + "*@)?" +
-                                  any({address, any({unreserved, escape, marks}) + "*"}) + "(?::[0-9]*)?";
-    const std::string shared = any({"//" + authority + segments, "/(?:" + pchar + "+" + segments + ")?", ""});
-    const std::string tail = "(?:\\?" + any({pchar, "[/?]"}) + "*)?(?:#" + any({pchar, "[/?]"}) + "*)?";
+    const std::string authority = "(" + any({unreserved, escape, marks, ":"}) + "*@)?" +
+                                  any({address, any({unreserved, escape, marks}) + "*"}) + "(:[0-9]*)?";
+    const std::string shared = any({"//" + authority + segments, "/(" + pchar + "+" + segments + ")?", ""});
+    const std::string tail = "(\\?" + any({pchar, "[/?]"}) + "*)?(#" + any({pchar, "[/?]"}) + "*)?";
     const std::string absolute = "[A-Za-z][A-Za-z0-9+.-]*:" + any({shared, pchar + "+" + segments});
     const std::string relative = any({shared, any({unreserved, escape, marks, "@"}) + "+" + segments});
-    return std::regex(any({absolute, relative}) + tail, std::regex::optimize);
+    return "^" + any({absolute, relative}) + tail + "$";
 }
+
+class Expression {
+public:
+    explicit Expression(const std::string &pattern) {
+        EXPECT_EQ(regcomp(&compiled_, pattern.c_str(), REG_EXTENDED | REG_NOSUB), 0);
+    }
+    Expression(const Expression &) = delete;
+    ~Expression() { regfree(&compiled_); }
+
+    bool matches(const std::string &text) const {
+        return regexec(&compiled_, text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    regex_t compiled_;
+};
 
 } // namespace
 
 TEST(NSURL, isWhatTheGrammarSays) {
-    const std::regex urls = grammar();
+    const Expression urls(grammar());
     const std::string seeds[] = {"http://user:pass@host.example:8080/a/b%20c;p?q=1&r=/?#frag/?",
                                  "ipp://[fe80::1%25eth0]:631/printers/x",
                                  "usb://Zelkor/L200%20Series?serial=00:1A",
@@ -66,13 +82,13 @@ TEST(NSURL, isWhatTheGrammarSays) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     int valid = 0, rounds = 0;
-    for (; rounds < 6000; ++rounds) {
+    for (; rounds < 20000; ++rounds) {
         std::string candidate = seeds[random() % std::size(seeds)];
         for (auto changes = random() % 4; changes > 0; --changes)
             candidate.replace(random() % (candidate.size() + 1), random() % 3,
                               std::string(pieces.substr(random() % pieces.size(), random() % 2)));
         const auto text = make<NSString>(std::u16string(candidate.begin(), candidate.end()));
-        const bool expected = std::regex_match(candidate, urls);
+        const bool expected = urls.matches(candidate);
         ASSERT_EQ(NSURL::URLWithString(text) != nullptr, expected) << candidate;
         valid += expected;
     }
