@@ -1,0 +1,135 @@
+// Locations, against the grammar as it is written.
+#include "Platform/Foundation/Collections/NSArray.h"
+#include "Platform/Foundation/System/NSURL.h"
+#include "Tests/Support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <random>
+#include <regex.h>
+
+namespace {
+
+/// RFC 3986, appendix A, and RFC 6874 for the zone, rule by rule, as an extended regular expression.
+std::string grammar() {
+    const std::string unreserved = "[A-Za-z0-9._~-]", escape = "%[0-9A-Fa-f]{2}", marks = "[!$&'()*+,;=]";
+    const auto any = [](std::initializer_list<std::string> choices) {
+        std::string made;
+        for (const auto &choice : choices)
+            made += (made.empty() ? "(" : "|") + choice;
+        return made + ")";
+    };
+    const std::string pchar = any({unreserved, escape, marks, "[@:]"});
+    const std::string segment = pchar + "*", segments = "(/" + segment + ")*";
+    const std::string octet = any({"25[0-5]", "2[0-4][0-9]", "1[0-9]{2}", "[1-9][0-9]", "[0-9]"});
+    const std::string four = octet + "\\." + octet + "\\." + octet + "\\." + octet;
+    const std::string group = "[0-9A-Fa-f]{1,4}", groups = "(" + group + ":)";
+    const std::string last = any({group + ":" + group, four});
+    const auto upTo = [&](int count) {
+        return "(" + groups + "{0," + std::to_string(count) + "}" + group + ")?::";
+    };
+    const std::string six = any({groups + "{6}" + last, "::" + groups + "{5}" + last,
+                                 "(" + group + ")?::" + groups + "{4}" + last,
+                                 upTo(1) + groups + "{3}" + last, upTo(2) + groups + "{2}" + last,
+                                 upTo(3) + groups + last, upTo(4) + last, upTo(5) + group, upTo(6)});
+    const std::string address = "\\[" +
+                                any({six + "(%25" + any({unreserved, escape}) + "+)?",
+                                     "[vV][0-9A-Fa-f]+\\." + any({unreserved, marks, ":"}) + "+"}) +
+                                "\\]";
+    const std::string authority = "(" + any({unreserved, escape, marks, ":"}) + "*@)?" +
+                                  any({address, any({unreserved, escape, marks}) + "*"}) + "(:[0-9]*)?";
+    const std::string shared = any({"//" + authority + segments, "/(" + pchar + "+" + segments + ")?", ""});
+    const std::string tail = "(\\?" + any({pchar, "[/?]"}) + "*)?(#" + any({pchar, "[/?]"}) + "*)?";
+    const std::string absolute = "[A-Za-z][A-Za-z0-9+.-]*:" + any({shared, pchar + "+" + segments});
+    const std::string relative = any({shared, any({unreserved, escape, marks, "@"}) + "+" + segments});
+    return "^" + any({absolute, relative}) + tail + "$";
+}
+
+/// The C locale while it lives: ranges of letters are those of ASCII.
+class PlainLetters {
+public:
+    PlainLetters() = default;
+    PlainLetters(const PlainLetters &) = delete;
+    ~PlainLetters() {
+        uselocale(before_);
+        freelocale(plain_);
+    }
+
+private:
+    const locale_t plain_ = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t before_ = uselocale(plain_);
+};
+
+class Expression {
+public:
+    explicit Expression(const std::string &pattern) {
+        const PlainLetters letters;
+        EXPECT_EQ(regcomp(&compiled_, pattern.c_str(), REG_EXTENDED | REG_NOSUB), 0);
+    }
+    Expression(const Expression &) = delete;
+    ~Expression() { regfree(&compiled_); }
+
+    bool matches(const std::string &text) const {
+        const PlainLetters letters;
+        return regexec(&compiled_, text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    regex_t compiled_;
+};
+
+} // namespace
+
+TEST(NSURL, isWhatTheGrammarSays) {
+    const Expression urls(grammar());
+    const std::string seeds[] = {"http://user:pass@host.example:8080/a/b%20c;p?q=1&r=/?#frag/?",
+                                 "ipp://[fe80::1%25eth0]:631/printers/x",
+                                 "usb://Zelkor/L200%20Series?serial=00:1A",
+                                 "http://[2001:db8::1.2.3.4]/",
+                                 "ipp://[v1.fe80::1+eth0]/",
+                                 "mailto:someone@example.com",
+                                 "file:///tmp/a",
+                                 "a/b:c",
+                                 "//host:80:80",
+                                 "1http://x",
+                                 ":x"};
+    constexpr std::string_view pieces = "://?#[]@%%%2fFgz19+-._~ \"\\\n\x01\x7f\xC3";
+    constexpr unsigned seed = 5;
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    int valid = 0, rounds = 0;
+    for (; rounds < 20000; ++rounds) {
+        std::string candidate = seeds[random() % std::size(seeds)];
+        for (auto changes = random() % 4; changes > 0; --changes)
+            candidate.replace(random() % (candidate.size() + 1), random() % 3,
+                              std::string(pieces.substr(random() % pieces.size(), random() % 2)));
+        const auto text = make<NSString>(std::u16string(candidate.begin(), candidate.end()));
+        const bool expected = urls.matches(candidate);
+        ASSERT_EQ(NSURL::URLWithString(text) != nullptr, expected) << candidate;
+        valid += expected;
+    }
+    EXPECT_TRUE(valid > rounds / 4 && valid < rounds * 3 / 4) << valid;
+}
+
+TEST(NSURL, namesFiles) {
+    const auto url = NSURL::fileURLWithPath(u"/tmp/a b?ü#c"_ns);
+    EXPECT_EQ(text(url), "file:///tmp/a%20b%3F%C3%BC%23c");
+    EXPECT_EQ(text(url->path()), "/tmp/a b?ü#c");
+    EXPECT_TRUE(url->isFileURL() && url->isEqual(NSURL::URLWithString(url->absoluteString())));
+    const auto web = NSURL::URLWithString(u"HTTP://host:1/x%20y?q#f"_ns);
+    EXPECT_EQ(text(web->path()) + text(web->scheme()), "/x yhttp");
+    EXPECT_FALSE(web->isFileURL());
+    EXPECT_EQ(text(NSURL::URLWithString(u"a/b:c"_ns)->path()), "a/b:c");
+    for (const auto &none : {Ref<NSString>(), NSString::string(), make<NSString>(u"a\xD800")})
+        EXPECT_EQ(NSURL::fileURLWithPath(none), nullptr);
+    const auto here = std::filesystem::current_path();
+    const auto gone =
+        std::filesystem::temp_directory_path() / ("gone" + std::to_string(std::random_device()()));
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    EXPECT_EQ(NSURL::fileURLWithPath(u"a"_ns), nullptr);
+    std::filesystem::current_path(here);
+}
