@@ -3,49 +3,27 @@
 #include "Tests/Support/Objects.h"
 #include "Tests/Support/PlainLocale.h"
 #include "Tests/Support/Random.h"
+#include "Tests/Support/TextTable.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <array>
 #include <filesystem>
 #include <random>
 #include <regex.h>
 
 namespace {
 
-/// RFC 3986, appendix A, and RFC 6874 for the zone, rule by rule, as an extended regular expression.
+/// The rule "url", in which the names of other rules have been replaced.
 std::string grammar() {
-    const std::string unreserved = "[A-Za-z0-9._~-]", escape = "%[0-9A-Fa-f]{2}", marks = "[!$&'()*+,;=]";
-    const auto any = [](std::initializer_list<std::string> choices) {
-        std::string made;
-        for (const auto &choice : choices)
-            made += (made.empty() ? "(" : "|") + choice;
-        return made + ")";
-    };
-    const std::string pchar = any({unreserved, escape, marks, "[@:]"});
-    const std::string segment = pchar + "*", segments = "(/" + segment + ")*";
-    const std::string octet = any({"25[0-5]", "2[0-4][0-9]", "1[0-9]{2}", "[1-9][0-9]", "[0-9]"});
-    const std::string four = octet + "\\." + octet + "\\." + octet + "\\." + octet;
-    const std::string group = "[0-9A-Fa-f]{1,4}", groups = "(" + group + ":)";
-    const std::string last = any({group + ":" + group, four});
-    const auto upTo = [&](int count) {
-        return "(" + groups + "{0," + std::to_string(count) + "}" + group + ")?::";
-    };
-    const std::string six = any({groups + "{6}" + last, "::" + groups + "{5}" + last,
-                                 "(" + group + ")?::" + groups + "{4}" + last,
-                                 upTo(1) + groups + "{3}" + last, upTo(2) + groups + "{2}" + last,
-                                 upTo(3) + groups + last, upTo(4) + last, upTo(5) + group, upTo(6)});
-    const std::string address = "\\[" +
-                                any({six + "(%25" + any({unreserved, escape}) + "+)?",
-                                     "[vV][0-9A-Fa-f]+\\." + any({unreserved, marks, ":"}) + "+"}) +
-                                "\\]";
-    const std::string authority = "(" + any({unreserved, escape, marks, ":"}) + "*@)?" +
-                                  any({address, any({unreserved, escape, marks}) + "*"}) + "(:[0-9]*)?";
-    const std::string shared = any({"//" + authority + segments, "/(" + pchar + "+" + segments + ")?", ""});
-    const std::string tail = "(\\?" + any({pchar, "[/?]"}) + "*)?(#" + any({pchar, "[/?]"}) + "*)?";
-    const std::string absolute = "[A-Za-z][A-Za-z0-9+.-]*:" + any({shared, pchar + "+" + segments});
-    const std::string relative = any({shared, any({unreserved, escape, marks, "@"}) + "+" + segments});
-    return "^" + any({absolute, relative}) + tail + "$";
+    std::vector<std::pair<std::string, std::string>> rules;
+    for (const auto &[name, rule] : rowsOf(ZK_TABLES "/System/Grammar.txt")) {
+        auto whole = string(rule);
+        for (const auto &[other, meaning] : rules)
+            whole = whole->stringByReplacingOccurrencesOfString(string("<" + other + ">"), string(meaning));
+        rules.emplace_back(name, text(whole));
+    }
+    return rules.back().second;
 }
 
 class Expression {
@@ -70,17 +48,11 @@ private:
 
 TEST(NSURL, isWhatTheGrammarSays) {
     const Expression urls(grammar());
-    const std::string seeds[] = {"http://user:pass@host.example:8080/a/b%20c;p?q=1&r=/?#frag/?",
-                                 "ipp://[fe80::1%25eth0]:631/printers/x",
-                                 "usb://Zelkor/L200%20Series?serial=00:1A",
-                                 "http://[2001:db8::1.2.3.4]/",
-                                 "ipp://[v1.fe80::1+eth0]/",
-                                 "mailto:someone@example.com",
-                                 "file:///tmp/a",
-                                 "a/b:c",
-                                 "//host:80:80",
-                                 "1http://x",
-                                 ":x"};
+    const auto seeds = std::to_array<std::string>(
+        {"http://user:pass@host.example:8080/a/b%20c;p?q=1&r=/?#frag/?",
+         "ipp://[fe80::1%25eth0]:631/printers/x", "usb://Zelkor/L200%20Series?serial=00:1A",
+         "http://[2001:db8::1.2.3.4]/", "ipp://[v1.fe80::1+eth0]/", "mailto:someone@example.com",
+         "file:///tmp/a", "a/b:c", "//host:80:80", "1http://x", ":x"});
     constexpr std::string_view pieces = "://?#[]@%%%2fFgz19+-._~ \"\\\n\x01\x7f\xC3";
     Random random(5);
     int valid = 0, rounds = 0;
